@@ -118,6 +118,10 @@ private slots:
             << QStringList{"读头系列：ZB系列",
                            "输出方式：以太网，静态IP，10.0.0.7，HTTP，http://10.0.0.1/scan",
                            "工作模式：普通"};
+        QTest::newRow("HTTP address with a password in it")
+            << QStringList{"ethernetOut", "wiredhttp", "httpaddr=http://scan:s3cret@10.0.0.1/scan"}
+            << QStringList{"读头系列：ZB系列", "输出方式：以太网，HTTP，http://scan@10.0.0.1/scan",
+                           "工作模式：普通"};
         QTest::newRow("Wiegand 34 with a new password")
             << QStringList{"weigenOut", "vg34"} + kPasswordChange
             << QStringList{"读头系列：ZB系列", "输出方式：韦根，韦根34", "工作模式：普通",
