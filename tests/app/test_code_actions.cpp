@@ -87,12 +87,16 @@ private slots:
         window.actions().markStale();
         fillForm(window.w, {"manpw=short"});
         window.generate();
-        fillForm(window.w, {"manpw=Tarvo-0123456789", "linePrefix=" + QString(1700, 'x')});
+        // The longest affixes the rules allow, written once for each of five channels.
+        fillForm(window.w, {"manpw=Tarvo-0123456789", "linePrefix=" + QString(199, 'x'),
+                            "lineSuffix=" + QString(199, 'x'), "+serialOut", "+ttlOut", "+wifiOut",
+                            "+weigenOut"});
         window.generate();
         QCOMPARE(window.enabledActions(), 0);
         QCOMPARE(window.actions().signedText(), first);
         QCOMPARE(window.answerer.seen().size(), 3); // the refusal, its failure box, too long
-        fillForm(window.w, {"linePrefix=second"});
+        fillForm(window.w, {"linePrefix=second", "lineSuffix=", "!serialOut", "!ttlOut", "!wifiOut",
+                            "!weigenOut", "keyboardOut"});
         window.generate();
         QCOMPARE(window.enabledActions(), 4);
         QVERIFY(window.actions().signedText().contains("prefix='second'"));
@@ -117,6 +121,10 @@ private slots:
                            "httpaddr=http://10.0.0.1/scan"}
             << QStringList{"读头系列：ZB系列",
                            "输出方式：以太网，静态IP，10.0.0.7，HTTP，http://10.0.0.1/scan",
+                           "工作模式：普通"};
+        QTest::newRow("HTTP address with a password in it")
+            << QStringList{"ethernetOut", "wiredhttp", "httpaddr=http://scan:s3cret@10.0.0.1/scan"}
+            << QStringList{"读头系列：ZB系列", "输出方式：以太网，HTTP，http://scan@10.0.0.1/scan",
                            "工作模式：普通"};
         QTest::newRow("Wiegand 34 with a new password")
             << QStringList{"weigenOut", "vg34"} + kPasswordChange
