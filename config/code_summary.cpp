@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QUrl>
 
 #include "config/form_bits.h"
 #include "config/group_conditions.h"
@@ -34,14 +33,6 @@ QString serialLine(const W &form)
         .join(QLatin1Char('-'));
 }
 
-// An address as typed, less any password written into it
-// (http://user:password@host/).
-QString withoutPassword(const QString &address)
-{
-    const QUrl url(address);
-    return url.password().isEmpty() ? address : url.toString(QUrl::RemovePassword);
-}
-
 // The transfer method and the server it sends to.
 QStringList networkDetails(const W &form, const QString &method)
 {
@@ -49,7 +40,7 @@ QStringList networkDetails(const W &form, const QString &method)
     if (group_conditions::tcpServerWritten(form))
         details << form.tcpaddr->text() + QLatin1Char(':') + form.tcpport->text();
     else if (group_conditions::httpServerWritten(form))
-        details << withoutPassword(form.httpaddr->text());
+        details << password_entry::addressWithoutCredentials(form.httpaddr->text());
     return details;
 }
 
