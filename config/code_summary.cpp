@@ -1,6 +1,5 @@
 #include "config/code_summary.h"
 
-#include <QUrl>
 
 #include "config/form_bits.h"
 #include "config/group_conditions.h"
@@ -30,14 +29,6 @@ QString serialLine(const W &form)
         .join(QLatin1Char('-'));
 }
 
-// An address as typed, less any password written into it
-// (http://user:password@host/).
-QString withoutPassword(const QString &address)
-{
-    const QUrl url(address);
-    return url.password().isEmpty() ? address : url.toString(QUrl::RemovePassword);
-}
-
 // The transfer method and the server it sends to.
 QStringList networkDetails(const W &form, const QString &method)
 {
@@ -45,7 +36,7 @@ QStringList networkDetails(const W &form, const QString &method)
     if (group_conditions::tcpServerWritten(form))
         details << form.tcpaddr + QLatin1Char(':') + form.tcpport;
     else if (group_conditions::httpServerWritten(form))
-        details << withoutPassword(form.httpaddr);
+        details << password_entry::addressWithoutCredentials(form.httpaddr);
     return details;
 }
 

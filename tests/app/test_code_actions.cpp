@@ -130,6 +130,10 @@ private slots:
             << QStringList{"ethernetOut", "wiredhttp", "httpaddr=http://scan:s3cret@10.0.0.1/scan"}
             << QStringList{"读头系列：ZB系列", "输出方式：以太网，HTTP，http://scan@10.0.0.1/scan",
                            "工作模式：普通"};
+        QTest::newRow("HTTP address without a scheme, password as a parameter")
+            << QStringList{"ethernetOut", "wiredhttp", "httpaddr=scan:s3cret@10.0.0.1/scan?pwd=s3cret"}
+            << QStringList{"读头系列：ZB系列", "输出方式：以太网，HTTP，scan@10.0.0.1/scan?pwd=***",
+                           "工作模式：普通"};
         QTest::newRow("Wiegand 34 with a new password")
             << QStringList{"weigenOut", "vg34"} + kPasswordChange
             << QStringList{"读头系列：ZB系列", "输出方式：韦根，韦根34", "工作模式：普通",
