@@ -11,18 +11,17 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "window/code_actions.h"
 #include "core/dialog_folder.h"
-#include "window/code_zoom_view.h"
 #include "support/form_setup.h"
 #include "support/message_box_answerer.h"
 #include "tools/qrread/qr_reader.h"
+#include "window/code_actions.h"
+#include "window/code_zoom_view.h"
 
 namespace {
 
 const QString kNewPassword = QStringLiteral("New-pass-0123456");
-const QStringList kPasswordChange = {"changepwcheck", "newpw=" + kNewPassword,
-                                     "confimpw=" + kNewPassword};
+const QStringList kPasswordChange = {"changepwcheck", "newpw=" + kNewPassword, "confimpw=" + kNewPassword};
 
 // The window, active, with the form filled by fillForm's steps; generate()
 // clicks the button as a user does.
@@ -92,15 +91,15 @@ private slots:
         fillForm(window.w, {"manpw=short"});
         window.generate();
         // The longest affixes the rules allow, written once for each of five channels.
-        fillForm(window.w, {"manpw=Tarvo-0123456789", "linePrefix=" + QString(199, 'x'),
-                            "lineSuffix=" + QString(199, 'x'), "+serialOut", "+ttlOut", "+wifiOut",
-                            "+weigenOut"});
+        fillForm(window.w,
+                 {"manpw=Tarvo-0123456789", "linePrefix=" + QString(199, 'x'), "lineSuffix=" + QString(199, 'x'),
+                  "+serialOut", "+ttlOut", "+wifiOut", "+weigenOut"});
         window.generate();
         QCOMPARE(window.enabledActions(), 0);
         QCOMPARE(window.actions().signedText(), first);
         QCOMPARE(window.answerer.seen().size(), 3); // the refusal, its failure box, too long
-        fillForm(window.w, {"linePrefix=second", "lineSuffix=", "!serialOut", "!ttlOut", "!wifiOut",
-                            "!weigenOut", "keyboardOut"});
+        fillForm(window.w, {"linePrefix=second", "lineSuffix=", "!serialOut", "!ttlOut", "!wifiOut", "!weigenOut",
+                            "keyboardOut"});
         window.generate();
         QCOMPARE(window.enabledActions(), 4);
         QVERIFY(window.actions().signedText().contains("prefix='second'"));
@@ -111,20 +110,19 @@ private slots:
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QStringList>("summary");
         QTest::newRow("start state") << QStringList()
-            << QStringList{"读头系列：ZB系列", "输出方式：USB键盘", "工作模式：普通"};
+                                     << QStringList{"读头系列：ZB系列", "输出方式：USB键盘", "工作模式：普通"};
         QTest::newRow("serial, KS series in development mode")
             << QStringList{"!tarvo_ZB", "tarvo_KS", "developmode", "serialOut", "baudRate=9600"}
             << QStringList{"读头系列：KS系列", "输出方式：RS485/232，9600-8-N-1", "工作模式：开发"};
         QTest::newRow("Wi-Fi to a TCP server")
-            << QStringList{"wifiOut", "wifiname=办公室", "wifipasswd=wifi-secret-1",
-                           "tcpaddr=192.168.10.25", "tcpport=9000"}
+            << QStringList{"wifiOut", "wifiname=办公室", "wifipasswd=wifi-secret-1", "tcpaddr=192.168.10.25",
+                           "tcpport=9000"}
             << QStringList{"读头系列：ZB系列", "输出方式：WIFI，网络 办公室，TCP，192.168.10.25:9000",
                            "工作模式：普通"};
         QTest::newRow("static Ethernet to an HTTP server")
             << QStringList{"ethernetOut", "jtip", "ip_address=10.0.0.7", "wiredhttp",
                            "httpaddr=http://10.0.0.1/scan"}
-            << QStringList{"读头系列：ZB系列",
-                           "输出方式：以太网，静态IP，10.0.0.7，HTTP，http://10.0.0.1/scan",
+            << QStringList{"读头系列：ZB系列", "输出方式：以太网，静态IP，10.0.0.7，HTTP，http://10.0.0.1/scan",
                            "工作模式：普通"};
         QTest::newRow("HTTP address with a password in it")
             << QStringList{"ethernetOut", "wiredhttp", "httpaddr=http://scan:s3cret@10.0.0.1/scan"}
@@ -136,8 +134,7 @@ private slots:
                            "工作模式：普通"};
         QTest::newRow("Wiegand 34 with a new password")
             << QStringList{"weigenOut", "vg34"} + kPasswordChange
-            << QStringList{"读头系列：ZB系列", "输出方式：韦根，韦根34", "工作模式：普通",
-                           "包含新的配置密码"};
+            << QStringList{"读头系列：ZB系列", "输出方式：韦根，韦根34", "工作模式：普通", "包含新的配置密码"};
     }
 
     void summaryOfTheShownCode()
@@ -158,9 +155,12 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("written");
         QTest::addColumn<QByteArray>("head");
-        QTest::newRow("no suffix") << "code" << "code.png" << QByteArray("\x89PNG");
-        QTest::newRow("svg") << "code.svg" << "code.svg" << QByteArray("<?xml");
-        QTest::newRow("pdf") << "code.PDF" << "code.PDF" << QByteArray("%PDF");
+        QTest::newRow("no suffix") << "code"
+                                   << "code.png" << QByteArray("\x89PNG");
+        QTest::newRow("svg") << "code.svg"
+                             << "code.svg" << QByteArray("<?xml");
+        QTest::newRow("pdf") << "code.PDF"
+                             << "code.PDF" << QByteArray("%PDF");
     }
 
     void exportThroughTheDialog()
